@@ -1,0 +1,148 @@
+#include "platform/tcp_server.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+namespace quorvane::platform {
+
+namespace {
+
+// After a failed accept (typically out of descriptors) the pending connection
+// stays queued; pausing keeps the loop from spinning until one is freed.
+constexpr std::chrono::milliseconds kAcceptRetryPause{100};
+
+bool MeansNoIPv6(const std::error_code& error) {
+  return error == std::errc::address_family_not_supported ||
+         error == std::errc::address_not_available;
+}
+
+}  // namespace
+
+TcpServer::TcpServer(ConnectionHandler handler) : handler_(std::move(handler)) {}
+
+TcpServer::~TcpServer() {
+  Stop();
+}
+
+void TcpServer::Start(std::uint16_t port, int backlog) {
+  if (Active())
+    return;
+  std::vector<std::unique_ptr<TcpListener>> listeners;
+  listeners.push_back(std::make_unique<TcpListener>("0.0.0.0", port, backlog));
+  try {
+    // Port 0 leaves the choice to the system; IPv6 then takes the same port.
+    listeners.push_back(std::make_unique<TcpListener>("::", listeners.front()->Port(), backlog));
+  } catch (const std::system_error& error) {
+    // A system without IPv6 is served on IPv4 alone; any other failure is real.
+    if (!MeansNoIPv6(error.code()))
+      throw;
+  }
+  listeners_ = std::move(listeners);
+  for (const auto& listener : listeners_)
+    accept_threads_.emplace_back([this, &listener = *listener] { AcceptLoop(listener); });
+}
+
+void TcpServer::Stop() {
+  for (const auto& listener : listeners_)
+    listener->Abort();
+  for (std::thread& thread : accept_threads_)
+    thread.join();
+  accept_threads_.clear();
+  listeners_.clear();
+
+  std::list<Session> sessions;
+  {
+    std::lock_guard lock(sessions_mutex_);
+    for (Session& session : sessions_) {
+      if (session.connection != nullptr)
+        session.connection->Close();
+    }
+    // Splicing keeps the nodes where they are, so the threads may still
+    // reach their own entries while we join them.
+    sessions.splice(sessions.end(), sessions_);
+  }
+  for (Session& session : sessions)
+    session.thread.join();
+}
+
+void TcpServer::CloseConnections() {
+  std::lock_guard lock(sessions_mutex_);
+  for (Session& session : sessions_) {
+    if (session.connection != nullptr)
+      session.connection->Close();
+  }
+}
+
+std::uint16_t TcpServer::Port() const {
+  return listeners_.empty() ? 0 : listeners_.front()->Port();
+}
+
+std::size_t TcpServer::ConnectionCount() const {
+  std::lock_guard lock(sessions_mutex_);
+  std::size_t count = 0;
+  for (const Session& session : sessions_)
+    count += session.connection != nullptr ? 1 : 0;
+  return count;
+}
+
+void TcpServer::AcceptLoop(TcpListener& listener) {
+  for (;;) {
+    std::unique_ptr<TcpConnection> connection;
+    try {
+      connection = listener.Accept();
+    } catch (const std::system_error& error) {
+      // Out of descriptors or memory: the listener itself is fine, so report
+      // and go on accepting rather than go deaf.
+      std::fprintf(stderr, "quorvane: %s\n", error.what());
+      std::this_thread::sleep_for(kAcceptRetryPause);
+      continue;
+    }
+    if (connection == nullptr)
+      return;  // aborted by Stop()
+    JoinFinishedSessions();
+    std::lock_guard lock(sessions_mutex_);
+    Session& session = sessions_.emplace_back();
+    session.connection = connection.get();
+    session.thread = std::thread([this, &session, owned = std::move(connection)]() mutable {
+      RunSession(session, std::move(owned));
+    });
+  }
+}
+
+void TcpServer::RunSession(Session& session, std::unique_ptr<TcpConnection> connection) {
+  try {
+    handler_(*connection);
+  } catch (const std::exception& error) {
+    // Handlers deal with their own failures; this only keeps one that did not
+    // from taking the whole process down.
+    std::fprintf(stderr, "quorvane: connection from %s ended: %s\n",
+                 connection->PeerAddress().c_str(), error.what());
+  }
+  {
+    std::lock_guard lock(sessions_mutex_);
+    session.connection = nullptr;
+  }
+  connection.reset();
+  std::lock_guard lock(sessions_mutex_);
+  session.finished = true;
+}
+
+void TcpServer::JoinFinishedSessions() {
+  std::list<Session> finished;
+  {
+    std::lock_guard lock(sessions_mutex_);
+    for (auto it = sessions_.begin(); it != sessions_.end();) {
+      auto next = std::next(it);
+      if (it->finished)
+        finished.splice(finished.end(), sessions_, it);
+      it = next;
+    }
+  }
+  for (Session& session : finished)
+    session.thread.join();
+}
+
+}  // namespace quorvane::platform

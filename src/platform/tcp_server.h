@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/tcp_connection.h"
+#include "platform/tcp_listener.h"
+
+namespace quorvane::platform {
+
+// Thread-per-connection TCP server on all local IPv4 and IPv6 addresses. One
+// thread per listening socket only accepts and hands each connection to a new
+// thread, which runs the handler and then closes the connection.
+class TcpServer {
+ public:
+  using ConnectionHandler = std::function<void(TcpConnection&)>;
+
+  explicit TcpServer(ConnectionHandler handler);
+  TcpServer(const TcpServer&) = delete;
+  TcpServer& operator=(const TcpServer&) = delete;
+  ~TcpServer();
+
+  // Listens on `port` of every IPv4 address and, when the system has IPv6,
+  // of every IPv6 address (port 0: the system picks one port for both).
+  // Throws std::system_error when a binding fails; nothing stays bound then.
+  void Start(std::uint16_t port, int backlog = TcpListener::kDefaultBacklog);
+  // Stops accepting, closes every open connection and waits for the
+  // connection threads to finish.
+  void Stop();
+  // Closes every open connection; the server goes on accepting.
+  void CloseConnections();
+
+  bool Active() const { return !listeners_.empty(); }
+  std::uint16_t Port() const;
+  std::size_t ConnectionCount() const;
+
+ private:
+  struct Session {
+    std::thread thread;
+    TcpConnection* connection = nullptr;  // null once the handler has returned
+    bool finished = false;
+  };
+
+  void AcceptLoop(TcpListener& listener);
+  void RunSession(Session& session, std::unique_ptr<TcpConnection> connection);
+  void JoinFinishedSessions();
+
+  ConnectionHandler handler_;
+  std::vector<std::unique_ptr<TcpListener>> listeners_;
+  std::vector<std::thread> accept_threads_;
+  mutable std::mutex sessions_mutex_;
+  std::list<Session> sessions_;
+};
+
+}  // namespace quorvane::platform
