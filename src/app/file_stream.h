@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "ftp/data/stream.h"
+#include "platform/exclusive_file.h"
+
+namespace quorvane::app {
+
+// A transfer stream on a file opened without sharing: the lock lives as long
+// as the stream, so no other download, upload or conversion can open the file
+// meanwhile.
+class FileStream : public ftp::Stream {
+ public:
+  // Opens `path`; throws std::system_error naming the path when it cannot.
+  FileStream(const std::string& path, platform::ExclusiveFile::Mode mode);
+
+  std::int64_t Size() const override;
+  std::int64_t Position() const override { return position_; }
+  void Seek(std::int64_t position) override;
+  void SetSize(std::int64_t size) override;
+  std::size_t Read(std::span<char> buffer) override;
+  void Write(std::span<const char> data) override;
+  int Descriptor() const override { return file_.Descriptor(); }
+
+  const std::string& Path() const { return path_; }
+
+ protected:
+  // Closes the file and releases its lock; an error means data that may not
+  // have reached the disk.
+  std::error_code CloseFile() { return file_.Close(); }
+
+ private:
+  [[noreturn]] void Fail(const char* operation) const;
+
+  std::string path_;
+  platform::ExclusiveFile file_;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace quorvane::app
