@@ -12,6 +12,7 @@
 
 #include "app/ftp_paths.h"
 #include "app/upload_stream.h"
+#include "ftp/data/file_stream.h"
 
 namespace quorvane::app {
 namespace {
@@ -113,7 +114,7 @@ void SessionEventHandlers::FTPServer1RetrieveFile(const SessionView& session,
   const std::string path = NativePath(MapToInputDir(input_dir_, file_name, CollapsePasses::kShort));
   if (!HasParentComponent(file_name) && IsRegularFile(path)) {
     try {
-      stream = std::make_unique<FileStream>(path, platform::ExclusiveFile::Mode::kRead);
+      stream = std::make_unique<ftp::FileStream>(path, platform::ExclusiveFile::Mode::kRead);
     } catch (const std::system_error&) {
       // Held open by an upload, a conversion or another download: the
       // client gets the engine's failure reply, the operator the "Rev Er:" line.

@@ -6,7 +6,7 @@ namespace quorvane::app {
 
 TMyFileStream::TMyFileStream(const std::string& file_name, platform::ExclusiveFile::Mode mode,
                              std::string uploader, FinishedHook on_finished)
-    : FileStream(file_name, mode),
+    : ftp::FileStream(file_name, mode),
       on_finished_(std::move(on_finished)),
       uploader_(std::move(uploader)) {}
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/file_stream.h"
+#include "ftp/data/file_stream.h"
 
 namespace quorvane::app {
 
@@ -11,7 +11,7 @@ namespace quorvane::app {
 // every data operation, complete or not; releasing closes the file first and
 // then runs `OnFinished`, so whatever is told of the upload finds the file
 // closed and unlocked.
-class TMyFileStream : public FileStream {
+class TMyFileStream : public ftp::FileStream {
  public:
   using FinishedHook = std::function<void(TMyFileStream&)>;
 
