@@ -65,9 +65,10 @@ void SendStream(TDataChannel& channel, Stream& stream, DataPipe& pipe, TransferC
   std::vector<char> buffer;
   do {
     const std::int64_t position = stream.Position();
-    const auto count = static_cast<std::size_t>(std::min(stream.Size() - position, kBlockSize));
-    if (count == 0)
-      break;
+    const std::int64_t left = stream.Size() - position;
+    if (left <= 0)
+      break;  // a restart offset may lie beyond the end
+    const auto count = static_cast<std::size_t>(std::min(left, kBlockSize));
     std::size_t sent;
     if (stream.Descriptor() >= 0) {
       sent = pipe.SendFile(stream.Descriptor(), position, count);
@@ -155,8 +156,8 @@ void PollControlConnection(TransferControl& control, CommandQueue& queue) {
     queue.push_back(*line);
 }
 
-void RunTransfer(TDataChannel& channel, TransferControl& control,
-                 const DataConnectionSettings& settings) {
+CommandQueue RunTransfer(TDataChannel& channel, TransferControl& control,
+                         const DataConnectionSettings& settings) {
   enum class Outcome { kDone, kFailed, kNoReply };
   CommandQueue queue;
   channel.Running = true;
@@ -187,6 +188,10 @@ void RunTransfer(TDataChannel& channel, TransferControl& control,
   channel.Running = false;
   if (channel.FinalReply.Present() && control.ControlConnected())
     control.SendReply(channel.FinalReply);
+  return queue;
+}
+
+void RunHeldCommands(const CommandQueue& queue, TransferControl& control) {
   for (const std::string& line : queue) {
     if (!control.ControlConnected())
       break;

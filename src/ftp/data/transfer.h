@@ -50,11 +50,15 @@ inline constexpr std::int64_t kBlockSize = 102400;
 // The common transfer step. The caller has filled in the channel's operation,
 // payload and replies and has sent the preliminary reply. Opens the data
 // connection, moves the payload, releases a stream payload, closes the data
-// connection, sends the final reply and then runs the lines held back.
-// Throws DataConnectionFailed (after clean-up) when the connection cannot be
-// opened.
-void RunTransfer(TDataChannel& channel, TransferControl& control,
-                 const DataConnectionSettings& settings);
+// connection and sends the final reply. Returns the lines that arrived
+// meanwhile: the caller discards the channel first, then runs them with
+// RunHeldCommands (one of them may prepare the next channel). Throws
+// DataConnectionFailed (after clean-up) when the connection cannot be opened.
+CommandQueue RunTransfer(TDataChannel& channel, TransferControl& control,
+                         const DataConnectionSettings& settings);
+
+// Runs held lines in arrival order until the control connection closes.
+void RunHeldCommands(const CommandQueue& queue, TransferControl& control);
 
 // Between two blocks of a transfer: reads a command line if one is there,
 // runs it when it is ABOR or STAT, holds it back in `queue` otherwise.
