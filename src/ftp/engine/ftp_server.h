@@ -61,6 +61,11 @@ class TFTPServer {
   std::uint16_t DefaultDataPort = 20;
   std::uint16_t PASVBoundPortMin = 0;
   std::uint16_t PASVBoundPortMax = 0;
+  // Data connections: one wait for a passive peer, then how long to wait for
+  // it at most, and how long an open data connection may move nothing.
+  std::chrono::milliseconds DataAcceptWait{1000};
+  std::chrono::milliseconds DataAcceptLimit{60'000};
+  std::chrono::milliseconds DataIdleLimit{300'000};
   // Longest command line kept; a longer one is refused with 500.
   std::size_t MaxCommandLineLength = 4096;
   UserManager* UserAccounts = nullptr;
