@@ -23,6 +23,9 @@ FolderBrowser::FolderBrowser(QWidget* parent)
   folders_->setObjectName(QStringLiteral("DirectoryListBox1"));
   files_->setObjectName(QStringLiteral("FileListBox1"));
 
+  // Mount points can be long paths; they must not widen the narrow column.
+  drives_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  drives_->setMinimumContentsLength(4);
   folder_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
   folders_->setModel(folder_model_);
   folders_->setHeaderHidden(true);
