@@ -84,7 +84,7 @@ void ServerControl::CloseEverySession() {
   registry_.DisconnectRegistered();
   // A session ends at its next read; its disconnect line is posted on the way.
   // Whatever has not ended by then is closed and waited for by the listener.
-  registry_.WaitUntilNoSessions(settings_.stop_pause);
+  view_.WaitForSessionsToEnd(registry_, settings_.stop_pause);
   server_.Stop();
   Show(kStopped);
 }

@@ -36,6 +36,11 @@ class OperatorView {
   // A close request without a confirmed exit only hides the window.
   virtual void HideWindow() = 0;
   virtual void RemoveTrayIcon() = 0;
+  // The pause of a stop or an exit: waits until every session has ended, at
+  // most `bound`. The window keeps painting meanwhile, its menus disabled.
+  virtual void WaitForSessionsToEnd(ConnectionRegistry& registry, std::chrono::milliseconds bound) {
+    registry.WaitUntilNoSessions(bound);
+  }
 };
 
 // What server control calls in the rest of the application.
