@@ -46,6 +46,9 @@ OpenResult OpenDataConnection(TDataChannel& channel, TransferControl& control,
     throw std::runtime_error("No data connection arrived within " +
                              std::to_string(settings.AcceptLimit.count() / 1000) + " s");
   }
+  // A peer that reset its connection before the accept has no address left.
+  if (connection->PeerAddress().empty())
+    throw std::runtime_error("The data connection was reset before it was accepted");
   if (channel.CheckSameIP && connection->PeerAddress() != control.ControlPeerAddress()) {
     control.DenyDataPort();
     channel.ErrorReply = {504, kForeignPeerText};
