@@ -1,5 +1,8 @@
 #include "platform/tcp_server.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,27 @@ namespace {
 // After a failed accept (typically out of descriptors) the pending connection
 // stays queued; pausing keeps the loop from spinning until one is freed.
 constexpr std::chrono::milliseconds kAcceptRetryPause{100};
+
+constexpr int kHighestNice = -20;
+
+// The accept threads run at the highest priority the process may take, so a
+// burst of connects is drained before the short listen queue overflows even
+// on a busy machine. Without the privilege to raise it the priority stays as
+// it is, which only makes bursts less safe.
+int RaiseThreadPriority() {
+  const pid_t thread = static_cast<pid_t>(::gettid());
+  errno = 0;
+  const int original = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+  if (errno == 0)
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), kHighestNice);
+  return errno == 0 ? original : 0;
+}
+
+// Threads inherit the priority of the thread that makes them; sessions run
+// at the ordinary one again.
+void SetThreadPriority(int nice) {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
+}
 
 bool MeansNoIPv6(const std::error_code& error) {
   return error == std::errc::address_family_not_supported ||
@@ -89,6 +113,7 @@ std::size_t TcpServer::ConnectionCount() const {
 }
 
 void TcpServer::AcceptLoop(TcpListener& listener) {
+  const int session_nice = RaiseThreadPriority();
   for (;;) {
     std::unique_ptr<TcpConnection> connection;
     try {
@@ -106,9 +131,11 @@ void TcpServer::AcceptLoop(TcpListener& listener) {
     std::lock_guard lock(sessions_mutex_);
     Session& session = sessions_.emplace_back();
     session.connection = connection.get();
-    session.thread = std::thread([this, &session, owned = std::move(connection)]() mutable {
-      RunSession(session, std::move(owned));
-    });
+    session.thread =
+        std::thread([this, &session, session_nice, owned = std::move(connection)]() mutable {
+          SetThreadPriority(session_nice);
+          RunSession(session, std::move(owned));
+        });
   }
 }
 
