@@ -1,0 +1,23 @@
+// A test FTP server: the engine with every command, on a loopback port the
+// system picks, with the account "alice" / "secret" and the hooks of
+// tests/ftp/support. Prints "PORT <n>" once it listens and runs until its
+// standard input ends, so the test driving it never leaves it behind.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "ftp_test_server.h"
+
+int main() {
+  try {
+    quorvane::ftp::testing::TestServer server;
+    std::cout << "PORT " << server.Port() << std::endl;
+    for (std::string line; std::getline(std::cin, line);) {
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "test_ftp_server: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
