@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
+#include <utility>
 
 #include "ftp/commands/path_helpers.h"
 #include "ftp_test_server.h"
@@ -110,6 +112,37 @@ TEST(Directory, HookErrorsKeepTheDirectoryAndUseEachCommandsCode) {
   EXPECT_EQ(client.Ask("CDUP"), "550 refused");
   EXPECT_EQ(client.Ask("XCUP"), "551 refused");
   EXPECT_EQ(client.Ask("PWD"), "257 \"/\" is working directory.");
+}
+
+TEST(Directory, ASlowHookInOneSessionDoesNotDelayAnother) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  TestServer server([released](TFTPServer& s) {
+    s.OnChangeDirectory = [released](TFTPServerContext&, std::string& directory) {
+      if (directory == "/slow")
+        released.wait();
+    };
+  });
+  // Releases the hook on every way out (it goes before the server), so a
+  // failing check cannot leave the hook blocking the server's shutdown.
+  struct Releaser {
+    std::promise<void>& promise;
+    bool done = false;
+    void Release() {
+      if (!std::exchange(done, true))
+        promise.set_value();
+    }
+    ~Releaser() { Release(); }
+  } releaser{release};
+  FtpClient slow(server.Port());
+  slow.LogIn();
+  slow.SendRaw("CWD /slow\r\n");
+  FtpClient other(server.Port());
+  other.LogIn();
+  EXPECT_EQ(other.Ask("CWD /fast"), "250 CWD Command successful.");
+  EXPECT_EQ(other.Ask("PWD"), "257 \"/fast\" is working directory.");
+  releaser.Release();
+  EXPECT_EQ(testing::JoinLines(slow.ReadReply()), "250 CWD Command successful.");
 }
 
 TEST(Directory, WithoutAHookAndMakeOrRemove) {

@@ -37,6 +37,17 @@ class DispatchTest : public ::testing::Test {
     server_.Start();
   }
 
+  ~DispatchTest() override {
+    // A failed check must not leave WAIT blocking the server's shutdown.
+    if (!released_)
+      release_.set_value();
+  }
+
+  void Release() {
+    released_ = true;
+    release_.set_value();
+  }
+
   void Register(TCommandHandlers& table) {
     table.Add("NOOP").NormalReply.SetReply(200, "NOOP Command successful.");
     table.Add("ECHO").OnCommand = [](TCommand& command) {
@@ -63,6 +74,7 @@ class DispatchTest : public ::testing::Test {
   std::atomic<bool> first_disconnect_seen_{false};
   std::promise<void> first_disconnect_;
   std::promise<void> release_;
+  bool released_ = false;
   TFTPServer server_;
 };
 
@@ -125,7 +137,7 @@ TEST_F(DispatchTest, ASlowCommandInOneSessionDoesNotDelayAnother) {
   slow.SendRaw("WAIT\r\n");
   FtpClient other(server_.BoundPort());
   EXPECT_EQ(other.Ask("NOOP"), "200 NOOP Command successful.");
-  release_.set_value();
+  Release();
   EXPECT_EQ(JoinLines(slow.ReadReply()), "200 Ok");
 }
 
