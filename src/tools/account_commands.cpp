@@ -7,6 +7,7 @@
 
 #include "accounts/account_rules.h"
 #include "accounts/account_store.h"
+#include "platform/text_width.h"
 
 namespace quorvane::tools {
 namespace {
@@ -25,16 +26,15 @@ std::string ReadPassword(std::istream& input) {
 int AddUser(accounts::AccountStore& store, const std::string& name, const std::string& level,
             std::istream& password_input, std::ostream& out, std::ostream& err) {
   const std::string password = ReadPassword(password_input);
-  switch (accounts::AddOrUpdateAccount(store, name, password, level)) {
-    case accounts::AccountChange::kAdded:
-      out << "added account " << name << " (" << level << ") to " << store.File().string() << "\n";
-      return 0;
-    case accounts::AccountChange::kUpdated:
-      out << "updated account " << name << " (" << level << ") in " << store.File().string()
-          << "\n";
-      return 0;
-    case accounts::AccountChange::kNothing:
-      break;
+  const accounts::AccountChange change = accounts::AddOrUpdateAccount(store, name, password, level);
+  if (change != accounts::AccountChange::kNothing) {
+    // The stored spelling and the cut texts, as a login will see them.
+    const std::optional<accounts::Account> account = accounts::FindAccount(
+        store.Accounts(), platform::CutToBig5Width(name, accounts::kUserNameWidth));
+    out << (change == accounts::AccountChange::kAdded ? "added account " : "updated account ")
+        << account->UserName << " (" << account->RealName << ") in " << store.File().string()
+        << "\n";
+    return 0;
   }
   err << "quorvane-server: account " << name
       << " not added: the name, the password (first line of standard input) and the level "

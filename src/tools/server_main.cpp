@@ -123,8 +123,8 @@ int RunServer(int argc, char** argv, std::uint16_t port) {
     return 1;
   }
 
-  tools::TerminationSignals signals;
-  QObject::connect(&signals, &tools::TerminationSignals::Received, [&](int) {
+  tools::TerminationSignals termination;
+  QObject::connect(&termination, &tools::TerminationSignals::Received, [&](int) {
     if (!service.Exit())
       return;
     try {
