@@ -30,7 +30,6 @@ class CodeTable {
   std::int32_t LookupCode(std::int32_t code) const;
 
   int Count() const { return static_cast<int>(entries_.size()); }
-  const std::vector<Entry>& Entries() const { return entries_; }
   long long IgnoredRecords() const { return ignored_records_; }
 
  private:
