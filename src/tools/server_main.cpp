@@ -94,6 +94,9 @@ std::optional<std::uint16_t> ParsePort(const std::string& text) {
 
 int RunServer(int argc, char** argv, std::uint16_t port) {
   QCoreApplication application(argc, argv);
+  // From here on a signal waits in its pipe until the event loop takes the
+  // exit path, however early it comes.
+  tools::TerminationSignals termination;
   app::AppCore core;
   QObject::connect(&core, &app::AppCore::SessionLogAppended, &PrintLine);
   QObject::connect(&core, &app::AppCore::ConversionLogAppended, &PrintLine);
@@ -123,7 +126,6 @@ int RunServer(int argc, char** argv, std::uint16_t port) {
     return 1;
   }
 
-  tools::TerminationSignals termination;
   QObject::connect(&termination, &tools::TerminationSignals::Received, [&](int) {
     if (!service.Exit())
       return;
