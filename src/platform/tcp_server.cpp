@@ -22,14 +22,16 @@ constexpr int kHighestNice = -20;
 // The accept threads run at the highest priority the process may take, so a
 // burst of connects is drained before the short listen queue overflows even
 // on a busy machine. Without the privilege to raise it the priority stays as
-// it is, which only makes bursts less safe.
+// it is, which only makes bursts less safe. Returns the priority the thread
+// had, for the session threads to go back to.
 int RaiseThreadPriority() {
-  const pid_t thread = static_cast<pid_t>(::gettid());
+  const auto thread = static_cast<id_t>(::gettid());
   errno = 0;
-  const int original = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
-  if (errno == 0)
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), kHighestNice);
-  return errno == 0 ? original : 0;
+  const int original = ::getpriority(PRIO_PROCESS, thread);
+  if (errno != 0)
+    return 0;
+  ::setpriority(PRIO_PROCESS, thread, kHighestNice);
+  return original;
 }
 
 // Threads inherit the priority of the thread that makes them; sessions run
@@ -157,6 +159,7 @@ void TcpServer::RunSession(Session& session, std::unique_ptr<TcpConnection> conn
   session.finished = true;
 }
 
+// Finished threads are joined here, at the next accept, and by Stop().
 void TcpServer::JoinFinishedSessions() {
   std::list<Session> finished;
   {

@@ -30,7 +30,7 @@ class TcpServer {
   // Throws std::system_error when a binding fails; nothing stays bound then.
   void Start(std::uint16_t port, int backlog = TcpListener::kDefaultBacklog);
   // Stops accepting, closes every open connection and waits for the
-  // connection threads to finish.
+  // connection threads to finish. Never call it from a connection thread.
   void Stop();
   // Closes every open connection; the server goes on accepting.
   void CloseConnections();

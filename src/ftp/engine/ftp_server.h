@@ -46,6 +46,7 @@ class TFTPServer {
   // std::system_error naming the address and port when binding fails.
   void Start();
   // Stops listening, closes every session and waits for their threads.
+  // Never call it from a session thread (a hook).
   void Stop();
   bool Active() const { return tcp_server_.Active(); }
   // The port listened on (DefaultPort, or the one the system chose for 0).
