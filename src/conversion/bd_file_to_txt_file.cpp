@@ -20,11 +20,6 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 }  // namespace
 
 BDFileToTxtFile::BDFileToTxtFile(int slot, WorkerContext context)
@@ -56,7 +51,7 @@ void BDFileToTxtFile::run() {
   } catch (const std::exception& error) {
     // A failed conversion ends the run and leaves its files where they are;
     // the conversion log has no line for it, so the reason goes to stderr.
-    qWarning("BDFileToTxtFile: %s", error.what());
+    qWarning("conversion worker %d: %s", slot_, error.what());
   }
 }
 
@@ -66,7 +61,7 @@ void BDFileToTxtFile::JobLoop() {
     const std::string output = source + kReportSuffix;
     // A "." anywhere in the queued name (extension or folder) means the file
     // is not a report: it is moved on unconverted.
-    if (source.find('.') == std::string::npos && IsFile(source) && !Exists(output)) {
+    if (source.find('.') == std::string::npos && IsFile(source) && !IsFile(output)) {
       Log(source + kStartText);
       ConvertReport(converter_, output, source, stop_.get_token());
       Log(source + kDoneText);

@@ -40,7 +40,6 @@ class BDFileToTxtFile : public QThread {
   BDFileToTxtFile(int slot, WorkerContext context);
   ~BDFileToTxtFile() override;
 
-  int Slot() const { return slot_; }
   // UI thread. Stops the run at the next buffer: the cut-short report is
   // removed and the source stays in the upload folder. Wait for the thread
   // afterwards.
