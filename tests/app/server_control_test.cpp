@@ -41,12 +41,18 @@ class FakeView : public OperatorView {
   void ShowServerState(const ServerControlState& state) override { states.push_back(state); }
   void HideWindow() override { ++hidden; }
   void RemoveTrayIcon() override { ++tray_removed; }
+  void WaitForSessionsToEnd(ConnectionRegistry& registry,
+                            std::chrono::milliseconds bound) override {
+    pauses.push_back(bound);
+    OperatorView::WaitForSessionsToEnd(registry, bound);
+  }
 
   bool answer = true;
   std::vector<std::string> questions;
   std::vector<ServerControlState> states;
   int hidden = 0;
   int tray_removed = 0;
+  std::vector<std::chrono::milliseconds> pauses;
 };
 
 // Session-log lines arrive from session threads.
@@ -166,6 +172,7 @@ TEST_F(ServerControlTest, ElevenClientsAreAllClosedByAStopAndTheEleventhLogsItsO
 
   ASSERT_TRUE(control_.StopServer());
   EXPECT_THAT(view_.questions, ElementsAre("要中止Ftpserver嗎??"));
+  EXPECT_THAT(view_.pauses, ElementsAre(kBound));
   for (auto& client : clients)
     EXPECT_TRUE(client->ClosedByServer());
   ASSERT_TRUE(lines_.WaitFor("登出", 11));
