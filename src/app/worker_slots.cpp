@@ -19,7 +19,9 @@ void WorkerSlots::ResetWorkerSlots(Setup setup) {
 }
 
 void WorkerSlots::StartWorker() {
-  if (!auto_convert_ || stopped_)
+  // Without a prepared conversion (start-up failed before it) there is
+  // nothing a worker could convert with.
+  if (!auto_convert_ || stopped_ || setup_.queue == nullptr)
     return;
   const auto free_slot = std::find(workers_.begin(), workers_.end(), nullptr);
   const int slot = static_cast<int>(free_slot - workers_.begin());

@@ -37,8 +37,9 @@ class WorkerSlots : public QObject {
   // All slots free; workers started from now on use `setup`.
   void ResetWorkerSlots(Setup setup);
 
-  // When auto-convert is on: starts a worker in the first free slot, and
-  // shows "MultTask:" with that slot, or with 10 when none is free.
+  // When auto-convert is on and the slots have been reset: starts a worker
+  // in the first free slot, and shows "MultTask:" with that slot, or with 10
+  // when none is free.
   void StartWorker();
   // Any thread: StartWorker posted to the UI thread (end of an upload).
   void RequestStartWorker();

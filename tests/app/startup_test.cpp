@@ -102,6 +102,8 @@ TEST_F(StartupTest, UnreadableCodeTableStopsTheSequenceWithItsName) {
   }
   EXPECT_TRUE(core_->Queue().Empty());  // the scan did not run
   EXPECT_TRUE(core_->ConversionLog().empty());
+  core_->StartWorker();  // the operator may still start the server
+  EXPECT_EQ(core_->Workers().BusyCount(), 0);
 }
 
 }  // namespace
