@@ -117,7 +117,7 @@ def main():
         print("OK" if ok else "FAILED")
         return 0 if ok else 1
     finally:
-        shutil.rmtree(folder.base, ignore_errors=True)
+        shutil.rmtree(folder.root, ignore_errors=True)
 
 
 if __name__ == "__main__":

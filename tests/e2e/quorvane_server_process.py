@@ -23,10 +23,12 @@ def wait_for(predicate, timeout=BOUND, what="condition"):
 class WorkingFolder:
     """A fresh working folder with the folders and the empty account file that
     the README's run command prepares. Its path holds no ".", which would keep
-    every upload from being converted."""
+    every upload from being converted. It lies in a private folder (`root`),
+    so nothing else writes beside it."""
 
     def __init__(self):
-        self.base = tempfile.mkdtemp(prefix="quorvane_e2e_")
+        self.root = tempfile.mkdtemp(prefix="quorvane_e2e_")
+        self.base = os.path.join(self.root, "work")
         assert "." not in self.base, self.base
         for folder in ("Config", "FTPInput", "FTPOutput", "FTPBackup", "FTPlog"):
             os.makedirs(os.path.join(self.base, folder), exist_ok=True)

@@ -25,7 +25,7 @@ PASSWORD = "Secret1"
 class AccountCommands(unittest.TestCase):
     def setUp(self):
         self.folder = WorkingFolder()
-        self.addCleanup(shutil.rmtree, self.folder.base)
+        self.addCleanup(shutil.rmtree, self.folder.root)
 
     def user(self, *args, password=None):
         return run_tool(SERVER, self.folder, "user", *args, password=password)
@@ -74,7 +74,7 @@ class AccountCommands(unittest.TestCase):
 class RunningServer(unittest.TestCase):
     def setUp(self):
         self.folder = WorkingFolder()
-        self.addCleanup(shutil.rmtree, self.folder.base)
+        self.addCleanup(shutil.rmtree, self.folder.root)
         added = run_tool(SERVER, self.folder, "user", "add", "alice", password=PASSWORD + "\n")
         self.assertEqual(added.returncode, 0, added.stderr)
         self.folder.write("FTPInput/pub/hello.txt", b"hello\r\nworld\n")
@@ -152,7 +152,7 @@ class RunningServer(unittest.TestCase):
             self.assertEqual([n for n in ftp.nlst(path) if n in ("secret", "Config")], [], path)
 
         before = sorted(os.listdir(self.folder.base))
-        parent_before = sorted(os.listdir(os.path.dirname(self.folder.base)))
+        parent_before = sorted(os.listdir(self.folder.root))
         ftp.cwd("/")
         for name in ("../escape", "/../../escape", "..\\escape", "(1)report", ")..", ")."):
             try:
@@ -163,7 +163,7 @@ class RunningServer(unittest.TestCase):
             ftp.storbinary("STOR " + "n" * 300, io.BytesIO(b"data"))
         self.server.wait_for_log(f"Sto   :{self.input_dir}report")
         self.assertEqual(sorted(os.listdir(self.folder.base)), before)
-        self.assertEqual(sorted(os.listdir(os.path.dirname(self.folder.base))), parent_before)
+        self.assertEqual(sorted(os.listdir(self.folder.root)), parent_before)
         self.assertEqual(self.folder.read("secret"), b"outside the upload folder")
         stored = [l for l in self.server.stdout_lines if "Sto   :" in l]
         self.assertTrue(all(f"Sto   :{self.input_dir}" in l for l in stored), stored)
@@ -200,7 +200,7 @@ class RunningServer(unittest.TestCase):
 
     def test_a_second_copy_refuses_to_start(self):
         other = WorkingFolder()
-        self.addCleanup(shutil.rmtree, other.base)
+        self.addCleanup(shutil.rmtree, other.root)
         second = subprocess.run([SERVER, "--port", "0"], cwd=other.base, capture_output=True,
                                 encoding="utf-8", timeout=30)
         self.assertEqual(second.returncode, 1)
