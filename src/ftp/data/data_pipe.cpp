@@ -1,11 +1,9 @@
 #include "ftp/data/data_pipe.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -15,10 +13,11 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// How often a waiting transfer checks whether it should go on.
+// How long one blocking call may wait before the pipe checks whether it
+// should go on.
 constexpr milliseconds kWaitSlice{200};
 
-bool WouldBlock(int error) {
+bool TimedOut(int error) {
   return error == EAGAIN || error == EWOULDBLOCK;
 }
 
@@ -29,46 +28,42 @@ DataPipe::DataPipe(platform::TcpConnection& connection, milliseconds idle_limit,
     : connection_(connection),
       socket_(connection.Descriptor()),
       idle_limit_(idle_limit),
-      keep_going_(std::move(keep_going)) {
-  // Every wait happens in poll, with a bound; the calls themselves never block.
-  const int flags = ::fcntl(socket_, F_GETFL);
-  if (flags < 0 || ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK) != 0)
+      keep_going_(std::move(keep_going)),
+      last_progress_(std::chrono::steady_clock::now()) {
+  // Calls block in the kernel, which moves bulk data with the fewest wake-ups,
+  // but never longer than one slice.
+  const timeval slice{0, static_cast<suseconds_t>(kWaitSlice.count() * 1000)};
+  if (::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice) != 0 ||
+      ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice) != 0)
     throw std::system_error(errno, std::generic_category(),
                             "Cannot set up the data connection to " + connection.PeerAddress());
 }
 
-void DataPipe::WaitUntilReady(short events) {
-  const auto deadline = std::chrono::steady_clock::now() + idle_limit_;
-  for (;;) {
-    if (!keep_going_())
-      throw TransferInterrupted{};
-    const auto left =
-        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left <= milliseconds::zero())
-      throw std::runtime_error("The data connection to " + connection_.PeerAddress() +
-                               " moved nothing for " + std::to_string(idle_limit_.count() / 1000) +
-                               " s");
-    pollfd entry{socket_, events, 0};
-    const int ready = ::poll(&entry, 1, static_cast<int>(std::min(kWaitSlice, left).count()));
-    if (ready > 0)
-      return;
-    if (ready < 0 && errno != EINTR)
-      throw std::system_error(errno, std::generic_category(), "Waiting on the data connection");
-  }
+void DataPipe::Progressed() {
+  last_progress_ = std::chrono::steady_clock::now();
+}
+
+void DataPipe::CheckAfterWait(int error, const char* operation) {
+  if (!TimedOut(error) && error != EINTR)
+    throw std::system_error(error, std::generic_category(),
+                            std::string(operation) + " " + connection_.PeerAddress() + " failed");
+  if (!keep_going_())
+    throw TransferInterrupted();
+  if (std::chrono::steady_clock::now() - last_progress_ >= idle_limit_)
+    throw std::runtime_error("The data connection to " + connection_.PeerAddress() +
+                             " moved nothing for " + std::to_string(idle_limit_.count() / 1000) +
+                             " s");
 }
 
 void DataPipe::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent >= 0) {
+    if (sent > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(sent));
-      continue;
+      Progressed();
+    } else {
+      CheckAfterWait(sent < 0 ? errno : EAGAIN, "Sending to");
     }
-    if (WouldBlock(errno))
-      WaitUntilReady(POLLOUT);
-    else if (errno != EINTR)
-      throw std::system_error(errno, std::generic_category(),
-                              "Sending to " + connection_.PeerAddress() + " failed");
   }
 }
 
@@ -79,13 +74,11 @@ std::size_t DataPipe::SendFile(int file_descriptor, std::int64_t offset, std::si
     const ssize_t sent = ::sendfile(socket_, file_descriptor, &position, count - sent_total);
     if (sent > 0) {
       sent_total += static_cast<std::size_t>(sent);
+      Progressed();
     } else if (sent == 0) {
       break;  // the file ended early
-    } else if (WouldBlock(errno)) {
-      WaitUntilReady(POLLOUT);
-    } else if (errno != EINTR) {
-      throw std::system_error(errno, std::generic_category(),
-                              "Sending to " + connection_.PeerAddress() + " failed");
+    } else {
+      CheckAfterWait(errno, "Sending to");
     }
   }
   return sent_total;
@@ -94,13 +87,11 @@ std::size_t DataPipe::SendFile(int file_descriptor, std::int64_t offset, std::si
 std::size_t DataPipe::Receive(std::span<char> buffer) {
   for (;;) {
     const ssize_t got = ::recv(socket_, buffer.data(), buffer.size(), 0);
-    if (got >= 0)
+    if (got >= 0) {
+      Progressed();
       return static_cast<std::size_t>(got);
-    if (WouldBlock(errno))
-      WaitUntilReady(POLLIN);
-    else if (errno != EINTR)
-      throw std::system_error(errno, std::generic_category(),
-                              "Receiving from " + connection_.PeerAddress() + " failed");
+    }
+    CheckAfterWait(errno, "Receiving from");
   }
 }
 

@@ -32,12 +32,16 @@ class DataPipe {
   std::size_t Receive(std::span<char> buffer);
 
  private:
-  void WaitUntilReady(short events);
+  void Progressed();
+  // After a call that moved nothing: throws unless the wait simply ran out
+  // and the transfer should go on.
+  void CheckAfterWait(int error, const char* operation);
 
   platform::TcpConnection& connection_;
   const int socket_;
   std::chrono::milliseconds idle_limit_;
   std::function<bool()> keep_going_;
+  std::chrono::steady_clock::time_point last_progress_;
 };
 
 // Raised when a data operation stops because `keep_going` turned false.

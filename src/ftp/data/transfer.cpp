@@ -83,7 +83,9 @@ void SendStream(TDataChannel& channel, Stream& stream, DataPipe& pipe, TransferC
     }
     if (sent == 0)
       break;  // the stream ended before its size said
-    if (stream.Size() > stream.Position())
+    // The size read for this piece tells whether more follows; the next
+    // piece reads it again, so a growing file is still sent to its end.
+    if (static_cast<std::int64_t>(sent) < left)
       PollControlConnection(control, queue);
   } while (StillOpen(channel));
 }
