@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ftp/commands/data_port_commands.h"
 #include "ftp/commands/path_helpers.h"
@@ -108,8 +109,8 @@ void StoreFile(TCommand& command, Upload kind) {
     // for the next transfer.
     stream->Seek(stream->Size());
   } else {
-    stream->Seek(session.RestartPosition);
-    session.RestartPosition = 0;
+    // Cleared before the seek, so a bad offset fails one transfer only.
+    stream->Seek(std::exchange(session.RestartPosition, 0));
   }
   Transfer(command, TransferOperation::kReceive, std::move(stream), 150, preliminary);
 }
@@ -137,8 +138,7 @@ void HandleRETR(TCommand& command) {
     command.SetReply(550, kNoStreamText);
     return;
   }
-  stream->Seek(session.RestartPosition);
-  session.RestartPosition = 0;
+  stream->Seek(std::exchange(session.RestartPosition, 0));
   Transfer(command, TransferOperation::kSend, std::move(stream), 150, kAboutToOpenText);
 }
 

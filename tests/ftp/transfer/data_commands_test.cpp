@@ -167,6 +167,18 @@ TEST_F(DataCommandsTest, RetrieveFromARestartOffsetThenWhole) {
   }
 }
 
+TEST_F(DataCommandsTest, NegativeRestartOffsetFailsOneDownloadOnly) {
+  fixture.WriteFile("twelve.bin", "0123456789AB");
+  Ask("REST -5");
+  const std::uint16_t port = Pasv(client);
+  EXPECT_THAT(Ask("RETR twelve.bin"), StartsWith("550 Cannot seek before the start of "));
+  client.SendRaw("RETR twelve.bin\r\n");
+  DataPeer peer(port);
+  EXPECT_EQ(NextReply().substr(0, 3), "150");
+  EXPECT_EQ(peer.ReadAll(), "0123456789AB");
+  EXPECT_EQ(NextReply().substr(0, 3), "226");
+}
+
 TEST_F(DataCommandsTest, MissingFileKeepsTheChannelForTheNextRetrieve) {
   fixture.WriteFile("there.txt", "here");
   const std::uint16_t port = Pasv(client);
