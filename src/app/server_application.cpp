@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <stdexcept>
 #include <string>
 
 #include "accounts/account_store.h"
@@ -36,6 +37,11 @@ ServerApplication::ServerApplication(AppCore& core, OperatorView& view, Settings
                    // since (by the dialog or `user add`) count from then on.
                    .load_accounts =
                        [this] {
+                         // Without its folders (start-up stopped early) the
+                         // server would have no root to keep clients in.
+                         if (core_.Paths().InputDir.empty())
+                           throw std::runtime_error(
+                               "the working folders are not known: start-up did not complete");
                          const accounts::AccountStore store(core_.Paths().AccountFilePath());
                          user_manager_.LoadAccounts(store);
                        },
