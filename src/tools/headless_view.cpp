@@ -1,12 +1,8 @@
 #include "tools/headless_view.h"
 
-#include <string>
-#include <utility>
+#include <cstdio>
 
 namespace quorvane::tools {
-
-HeadlessView::HeadlessView(std::function<std::string()> describe_running)
-    : describe_running_(std::move(describe_running)) {}
 
 bool HeadlessView::Confirm(std::string_view question) {
   std::fprintf(stderr, "quorvane-server: %.*s yes\n", static_cast<int>(question.size()),
@@ -16,7 +12,7 @@ bool HeadlessView::Confirm(std::string_view question) {
 
 void HeadlessView::ShowServerState(const app::ServerControlState& state) {
   if (state.running && !was_running_)
-    std::fprintf(stderr, "quorvane-server: FTP server running, %s\n", describe_running_().c_str());
+    std::fprintf(stderr, "quorvane-server: FTP server running\n");
   else if (!state.running && was_running_)
     std::fprintf(stderr, "quorvane-server: FTP server stopped\n");
   was_running_ = state.running;

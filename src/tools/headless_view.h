@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdio>
-#include <functional>
 #include <string_view>
 
 #include "app/server_control.h"
@@ -13,16 +11,12 @@ namespace quorvane::tools {
 // reported on standard error.
 class HeadlessView : public app::OperatorView {
  public:
-  // `describe_running` says where the server listens, for the state line.
-  explicit HeadlessView(std::function<std::string()> describe_running);
-
   bool Confirm(std::string_view question) override;
   void ShowServerState(const app::ServerControlState& state) override;
   void HideWindow() override {}
   void RemoveTrayIcon() override {}
 
  private:
-  std::function<std::string()> describe_running_;
   bool was_running_ = false;
 };
 

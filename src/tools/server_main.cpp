@@ -114,17 +114,17 @@ int RunServer(int argc, char** argv, std::uint16_t port) {
     return 1;
   }
 
-  app::ServerApplication* service_for_view = nullptr;
-  tools::HeadlessView view([&] { return "port " + std::to_string(service_for_view->BoundPort()); });
+  tools::HeadlessView view;
   app::ServerApplication service(core, view, {.port = port});
-  service_for_view = &service;
   try {
     service.Control().StartServer();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "quorvane-server: cannot start the FTP server on port %u: %s\n", port,
-                 error.what());
+    std::fprintf(stderr, "quorvane-server: cannot start the FTP server on port %u: %s\n",
+                 static_cast<unsigned>(port), error.what());
     return 1;
   }
+  std::fprintf(stderr, "quorvane-server: listening on port %u\n",
+               static_cast<unsigned>(service.BoundPort()));
 
   QObject::connect(&termination, &tools::TerminationSignals::Received, [&](int) {
     if (!service.Exit())

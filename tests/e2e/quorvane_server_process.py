@@ -57,7 +57,7 @@ def run_tool(server, folder, *args, password=None):
 class ServerProcess:
     """quorvane-server --port 0 in `folder`, with its output collected."""
 
-    RUNNING = re.compile(r"FTP server running, port (\d+)")
+    RUNNING = re.compile(r"listening on port (\d+)")
 
     def __init__(self, server, folder, extra_args=()):
         self.process = subprocess.Popen([server, "--port", "0", *extra_args], cwd=folder.base,
