@@ -141,14 +141,15 @@ class RunningServer(unittest.TestCase):
     def test_no_client_path_leaves_the_upload_folder(self):
         ftp = self.login()
         for name in ("../secret", "/../secret", "..\\secret", "pub/../../secret",
-                     "\\..\\..\\secret", "/" + "n" * 300):
+                     "\\..\\..\\secret", "/" + "n" * 300, ")../secret", "(1)/../secret"):
             with self.assertRaises(ftplib.error_perm, msg=name):
                 ftp.retrbinary(f"RETR {name}", lambda data: None)
 
-        for directory in ("..", "/..", "\\..", "pub/../..", "/" + self.folder.base):
+        for directory in ("..", "/..", "\\..", "pub/../..", "/" + self.folder.base, ")..",
+                          "(x)/../..", "/" + "d" * 300):
             ftp.cwd(directory)
             self.assertNotIn("secret", ftp.nlst(), directory)
-        for path in ("..", "../", "/../", "pub/../..", "\\.."):
+        for path in ("..", "../", "/../", "pub/../..", "\\..", ")/..", "/" + "d" * 300):
             self.assertEqual([n for n in ftp.nlst(path) if n in ("secret", "Config")], [], path)
 
         before = sorted(os.listdir(self.folder.base))
