@@ -7,6 +7,7 @@ Usage: data_transfer_test.py <test_ftp_server executable>
 import ftplib
 import io
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -94,31 +95,43 @@ class Ftplib(unittest.TestCase):
             ftp.quit()
 
 
+def has_ipv6_loopback():
+    try:
+        with socket.socket(socket.AF_INET6) as probe:
+            probe.bind(("::1", 0))
+        return True
+    except OSError:
+        return False
+
+
 class Curl(unittest.TestCase):
-    def curl(self, server, *arguments):
-        url = f"ftp://{USER}:{PASSWORD}@127.0.0.1:{server.port}/"
-        result = subprocess.run(["curl", "--silent", "--show-error", "--max-time", "30",
+    def curl(self, server, host, *arguments):
+        url = f"ftp://{USER}:{PASSWORD}@{host}:{server.port}/"
+        result = subprocess.run(["curl", "--silent", "--show-error", "--globoff", "--max-time", "30",
                                  *[a.replace("URL/", url) for a in arguments]],
                                 capture_output=True, timeout=60)
         self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
         return result.stdout
 
-    def test_upload_download_and_list(self):
-        for mode in ([], ["--ftp-port", "127.0.0.1"]):  # extended passive, then active
-            with self.subTest(mode=mode or "passive"), ServedFolderServer() as server, \
-                    tempfile.TemporaryDirectory() as local:
-                for name, content in (("BIG.BIN", BINARY), ("text.txt", TEXT)):
-                    source = os.path.join(local, "up-" + name)
-                    with open(source, "wb") as file:
-                        file.write(content)
-                    self.curl(server, *mode, "--upload-file", source, "URL/" + name)
-                    self.assertEqual(server.read(name), content)
-                    self.assertEqual(self.curl(server, *mode, "URL/" + name), content)
-                listing = self.curl(server, *mode, "URL/").decode().splitlines()
-                self.assertEqual(listing[0], "total 0")
-                self.assertRegex(listing[1], rf"^-rw-rw-r-- +1 root +root +{len(BINARY)} .* BIG\.BIN$")
-                names = self.curl(server, *mode, "--list-only", "URL/").decode().split()
-                self.assertEqual(names, ["BIG.BIN", "text.txt"])
+    def test_upload_download_and_list_over_ipv4_and_ipv6(self):
+        # Extended passive, then active from the control connection's address.
+        for host in ["127.0.0.1"] + (["[::1]"] if has_ipv6_loopback() else []):
+            for mode in ([], ["--ftp-port", "-"]):
+                with self.subTest(host=host, mode=mode or "passive"), \
+                        ServedFolderServer() as server, tempfile.TemporaryDirectory() as local:
+                    for name, content in (("BIG.BIN", BINARY), ("text.txt", TEXT)):
+                        source = os.path.join(local, "up-" + name)
+                        with open(source, "wb") as file:
+                            file.write(content)
+                        self.curl(server, host, *mode, "--upload-file", source, "URL/" + name)
+                        self.assertEqual(server.read(name), content)
+                        self.assertEqual(self.curl(server, host, *mode, "URL/" + name), content)
+                    listing = self.curl(server, host, *mode, "URL/").decode().splitlines()
+                    self.assertEqual(listing[0], "total 0")
+                    self.assertRegex(listing[1],
+                                     rf"^-rw-rw-r-- +1 root +root +{len(BINARY)} .* BIG\.BIN$")
+                    names = self.curl(server, host, *mode, "--list-only", "URL/").decode().split()
+                    self.assertEqual(names, ["BIG.BIN", "text.txt"])
 
 
 if __name__ == "__main__":
