@@ -51,6 +51,10 @@ FolderBrowser::FolderBrowser(QWidget* parent)
     ShowDrive(root);
     OpenFolder(root);
   });
+  // The tree fills in the background; keep the open folder in sight as its
+  // parents arrive.
+  connect(folder_model_, &QFileSystemModel::directoryLoaded, this,
+          &FolderBrowser::RevealCurrentFolder);
   connect(folders_, &QTreeView::activated, this,
           [this](const QModelIndex& index) { OpenFolder(folder_model_->filePath(index)); });
   connect(folders_, &QTreeView::clicked, this,
@@ -86,11 +90,23 @@ void FolderBrowser::OpenFolder(const QString& path) {
   if (root != drives_->currentText() || folders_->rootIndex() != folder_model_->index(root)) {
     ShowDrive(root.isEmpty() ? QDir::rootPath() : root);
   }
-  const QModelIndex index = folder_model_->index(folder);
-  folders_->setCurrentIndex(index);
-  folders_->scrollTo(index);
+  folders_->setCurrentIndex(folder_model_->index(folder));
   current_folder_ = folder;
+  RevealCurrentFolder();
   ListFiles(folder);
+}
+
+void FolderBrowser::RevealCurrentFolder() {
+  const QModelIndex index = folders_->currentIndex();
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+    folders_->expand(parent);
+  }
+  folders_->scrollTo(index, QTreeView::PositionAtCenter);
+}
+
+void FolderBrowser::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  RevealCurrentFolder();
 }
 
 void FolderBrowser::ListFiles(const QString& path) {

@@ -25,7 +25,13 @@ class FolderBrowser : public QWidget {
   void OpenFolder(const QString& path);
   QString CurrentFolder() const { return current_folder_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Unfolds the open folder's parents in the tree and scrolls it into sight;
+  // again as the tree fills in the background and when it is first shown.
+  void RevealCurrentFolder();
   void FillDrives();
   void ShowDrive(const QString& root);
   void ListFiles(const QString& path);

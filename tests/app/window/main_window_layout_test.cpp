@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include "app/window/folder_browser.h"
@@ -107,14 +108,24 @@ TEST(FolderBrowser, ListsTheOpenedFolderWithoutChangingTheCurrentDirectory) {
     return names;
   };
 
+  // Opened before it is shown, as start-up does.
   browser.OpenFolder(dir.filePath(QStringLiteral("FTPInput")));
+  browser.resize(160, 400);
+  browser.show();
   EXPECT_EQ(listed(), (QStringList{QStringLiteral(".hidden"), QStringLiteral("A")}));
   EXPECT_EQ(browser.CurrentFolder(), dir.filePath(QStringLiteral("FTPInput")));
-
-  // The operator clicks another folder in the tree.
+  // The tree shows the opened folder, its parents unfolded.
   auto* folders = browser.findChild<QTreeView*>(QStringLiteral("DirectoryListBox1"));
   ASSERT_NE(folders, nullptr);
   const auto* model = static_cast<const QFileSystemModel*>(folders->model());
+  EXPECT_EQ(model->filePath(folders->currentIndex()), dir.filePath(QStringLiteral("FTPInput")));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return folders->viewport()->rect().intersects(folders->visualRect(folders->currentIndex()));
+      },
+      5000));
+
+  // The operator clicks another folder in the tree.
   emit folders->clicked(model->index(dir.filePath(QStringLiteral("elsewhere"))));
   EXPECT_EQ(listed(), QStringList{QStringLiteral("B")});
   EXPECT_EQ(browser.CurrentFolder(), dir.filePath(QStringLiteral("elsewhere")));
