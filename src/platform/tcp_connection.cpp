@@ -14,12 +14,13 @@ namespace quorvane::platform {
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+// Command lines are short; bulk reads go through Read() straight into the
+// caller's buffer.
+constexpr std::size_t kReadChunk = 8 * 1024;
 
 }  // namespace
 
 TcpConnection::TcpConnection(int fd) : fd_(fd) {
-  buffer_.reserve(kReadChunk);
   // Unix-domain socket pairs (used by tests) have no IP addresses, and a peer
   // that is already gone has none to read: the first read reports that.
   try {

@@ -58,28 +58,44 @@ TcpListener::~TcpListener() {
 }
 
 std::unique_ptr<TcpConnection> TcpListener::Accept(std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const bool bounded = timeout.count() >= 0;
+  const Clock::time_point deadline = Clock::now() + (bounded ? timeout : Clock::duration::zero());
   pollfd entries[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   for (;;) {
-    const int ready = ::poll(entries, 2, static_cast<int>(timeout.count()));
-    if (ready < 0) {
-      if (errno == EINTR)
-        continue;
-      ThrowSocketError(errno, "Waiting for connections on " + address_ + " failed");
-    }
-    if (ready == 0 || entries[1].revents != 0)
+    if (aborted_)
       return nullptr;
+    if (std::unique_ptr<TcpConnection> connection = TryAccept())
+      return connection;
+    int wait_ms = -1;
+    if (bounded) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0)
+        return nullptr;
+      wait_ms = static_cast<int>(left.count());
+    }
+    if (::poll(entries, 2, wait_ms) < 0 && errno != EINTR)
+      ThrowSocketError(errno, "Waiting for connections on " + address_ + " failed");
+  }
+}
+
+std::unique_ptr<TcpConnection> TcpListener::TryAccept() {
+  for (;;) {
     const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection >= 0)
       return std::make_unique<TcpConnection>(connection);
-    // The peer may have given up between poll and accept (the listening
-    // socket does not block, so accept cannot hang then); wait again.
-    if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN)
+    // The listening socket does not block: EAGAIN means nobody is queued (a
+    // peer may also have given up between poll and accept).
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+      return nullptr;
+    if (errno == EINTR || errno == ECONNABORTED)
       continue;
     ThrowSocketError(errno, "Accepting on " + address_ + " port " + std::to_string(port_));
   }
 }
 
 void TcpListener::Abort() {
+  aborted_ = true;
   const std::uint64_t one = 1;
   // A full counter already wakes every waiter, so a failed write changes nothing.
   [[maybe_unused]] const ssize_t written = ::write(wake_fd_, &one, sizeof one);

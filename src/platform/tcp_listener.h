@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -30,12 +31,15 @@ class TcpListener {
   // bound) or Abort() was called. Throws std::system_error on socket errors.
   std::unique_ptr<TcpConnection> Accept(
       std::chrono::milliseconds timeout = TcpConnection::kNoTimeout);
+  // The next queued connection without waiting, or nullptr when none is.
+  std::unique_ptr<TcpConnection> TryAccept();
   // Makes the current and every later Accept return nullptr at once.
   void Abort();
 
  private:
   int fd_ = -1;
   int wake_fd_ = -1;
+  std::atomic<bool> aborted_{false};
   std::string address_;
   std::uint16_t port_ = 0;
 };

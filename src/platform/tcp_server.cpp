@@ -22,22 +22,9 @@ constexpr int kHighestNice = -20;
 // The accept threads run at the highest priority the process may take, so a
 // burst of connects is drained before the short listen queue overflows even
 // on a busy machine. Without the privilege to raise it the priority stays as
-// it is, which only makes bursts less safe. Returns the priority the thread
-// had, for the session threads to go back to.
-int RaiseThreadPriority() {
-  const auto thread = static_cast<id_t>(::gettid());
-  errno = 0;
-  const int original = ::getpriority(PRIO_PROCESS, thread);
-  if (errno != 0)
-    return 0;
-  ::setpriority(PRIO_PROCESS, thread, kHighestNice);
-  return original;
-}
-
-// Threads inherit the priority of the thread that makes them; sessions run
-// at the ordinary one again.
-void SetThreadPriority(int nice) {
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), nice);
+// it is, which only makes bursts less safe.
+void RaiseThreadPriority() {
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kHighestNice);
 }
 
 bool MeansNoIPv6(const std::error_code& error) {
@@ -67,6 +54,8 @@ void TcpServer::Start(std::uint16_t port, int backlog) {
       throw;
   }
   listeners_ = std::move(listeners);
+  stopping_ = false;
+  starter_ = std::thread([this] { StartLoop(); });
   for (const auto& listener : listeners_)
     accept_threads_.emplace_back([this, &listener = *listener] { AcceptLoop(listener); });
 }
@@ -78,6 +67,14 @@ void TcpServer::Stop() {
     thread.join();
   accept_threads_.clear();
   listeners_.clear();
+  if (starter_.joinable()) {
+    {
+      std::lock_guard lock(accepted_mutex_);
+      stopping_ = true;
+    }
+    accepted_changed_.notify_one();
+    starter_.join();
+  }
 
   std::list<Session> sessions;
   {
@@ -115,7 +112,7 @@ std::size_t TcpServer::ConnectionCount() const {
 }
 
 void TcpServer::AcceptLoop(TcpListener& listener) {
-  const int session_nice = RaiseThreadPriority();
+  RaiseThreadPriority();
   for (;;) {
     std::unique_ptr<TcpConnection> connection;
     try {
@@ -129,16 +126,41 @@ void TcpServer::AcceptLoop(TcpListener& listener) {
     }
     if (connection == nullptr)
       return;  // aborted by Stop()
-    JoinFinishedSessions();
-    std::lock_guard lock(sessions_mutex_);
-    Session& session = sessions_.emplace_back();
-    session.connection = connection.get();
-    session.thread =
-        std::thread([this, &session, session_nice, owned = std::move(connection)]() mutable {
-          SetThreadPriority(session_nice);
-          RunSession(session, std::move(owned));
-        });
+    {
+      std::lock_guard lock(accepted_mutex_);
+      accepted_.push_back(std::move(connection));
+    }
+    accepted_changed_.notify_one();
   }
+}
+
+// Starting a thread takes far longer than accepting a connection, so it is
+// done here, off the accept threads: they keep the short listen queue empty.
+void TcpServer::StartLoop() {
+  for (;;) {
+    std::deque<std::unique_ptr<TcpConnection>> accepted;
+    {
+      std::unique_lock lock(accepted_mutex_);
+      accepted_changed_.wait(lock, [this] { return stopping_ || !accepted_.empty(); });
+      if (stopping_) {
+        accepted_.clear();  // never started: closing them is all there is to do
+        return;
+      }
+      accepted.swap(accepted_);
+    }
+    JoinFinishedSessions();
+    for (std::unique_ptr<TcpConnection>& connection : accepted)
+      StartSession(std::move(connection));
+  }
+}
+
+void TcpServer::StartSession(std::unique_ptr<TcpConnection> connection) {
+  std::lock_guard lock(sessions_mutex_);
+  Session& session = sessions_.emplace_back();
+  session.connection = connection.get();
+  session.thread = std::thread([this, &session, owned = std::move(connection)]() mutable {
+    RunSession(session, std::move(owned));
+  });
 }
 
 void TcpServer::RunSession(Session& session, std::unique_ptr<TcpConnection> connection) {
@@ -159,7 +181,7 @@ void TcpServer::RunSession(Session& session, std::unique_ptr<TcpConnection> conn
   session.finished = true;
 }
 
-// Finished threads are joined here, at the next accept, and by Stop().
+// Finished threads are joined here, before new ones start, and by Stop().
 void TcpServer::JoinFinishedSessions() {
   std::list<Session> finished;
   {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -14,8 +16,9 @@
 namespace quorvane::platform {
 
 // Thread-per-connection TCP server on all local IPv4 and IPv6 addresses. One
-// thread per listening socket only accepts and hands each connection to a new
-// thread, which runs the handler and then closes the connection.
+// thread per listening socket only accepts: it hands each connection over
+// to a starter thread, which gives it a thread of its own that runs the
+// handler and then closes the connection.
 class TcpServer {
  public:
   using ConnectionHandler = std::function<void(TcpConnection&)>;
@@ -47,12 +50,22 @@ class TcpServer {
   };
 
   void AcceptLoop(TcpListener& listener);
+  void StartLoop();
+  void StartSession(std::unique_ptr<TcpConnection> connection);
   void RunSession(Session& session, std::unique_ptr<TcpConnection> connection);
   void JoinFinishedSessions();
 
   ConnectionHandler handler_;
   std::vector<std::unique_ptr<TcpListener>> listeners_;
   std::vector<std::thread> accept_threads_;
+
+  // Accepted connections waiting for their thread.
+  std::mutex accepted_mutex_;
+  std::condition_variable accepted_changed_;
+  std::deque<std::unique_ptr<TcpConnection>> accepted_;
+  bool stopping_ = false;
+  std::thread starter_;
+
   mutable std::mutex sessions_mutex_;
   std::list<Session> sessions_;
 };

@@ -30,7 +30,7 @@ void TFTPServer::Start() {
     register_commands_(*this);
     commands_registered_ = true;
   }
-  tcp_server_.Start(DefaultPort);
+  tcp_server_.Start(DefaultPort, ListenQueue);
 }
 
 void TFTPServer::Stop() {

@@ -54,6 +54,8 @@ class TFTPServer {
 
   // Settings.
   std::uint16_t DefaultPort = 21;
+  // Connections the system queues for the listener before refusing more.
+  int ListenQueue = platform::TcpListener::kDefaultBacklog;
   TReplyFTP Greeting{220, "Quorvane FTP Server ready."};
   TReplyFTP ExceptionReply{500, "Unknown Internal Error"};
   TReplyFTP ReplyUnknownCommand{500, "Syntax error, command unrecognized."};
