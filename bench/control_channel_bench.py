@@ -20,10 +20,15 @@ import time
 
 
 def server_cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # utime and stime are fields 14 and 15 of the whole line.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """On-CPU time of all the server's threads, in nanosecond resolution."""
+    total_ns = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                total_ns += int(schedstat.read().split()[0])
+        except FileNotFoundError:  # a thread that has just ended
+            pass
+    return total_ns / 1e9
 
 
 def login(port):
@@ -80,7 +85,7 @@ def main():
             print(f"  failure: {failure}")
         spent = idle_sessions(port, process.pid, clients, idle_seconds)
         print(f"{clients} logged-in idle sessions over {idle_seconds:g} s: "
-              f"{spent:.3f} CPU seconds in the server (target < 0.1)")
+              f"{spent:.6f} CPU seconds in the server (target < 0.1)")
     finally:
         process.stdin.close()
         process.wait(timeout=30)
