@@ -67,15 +67,6 @@ bool Supplied(const TFTPServer& server, Needs needs) {
   return false;
 }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 std::string PadTo10(const std::string& entry) {
   return entry.size() >= 10 ? entry : entry + std::string(10 - entry.size(), ' ');
 }
@@ -92,8 +83,9 @@ std::string CommandList(const TFTPServer& server) {
     const bool unimplemented = !UnimplementedText(server, entry.Command).empty();
     entries.push_back(entry.Command + (unimplemented ? "*" : entry.HelpSuperScript));
   }
-  std::ranges::stable_sort(
-      entries, [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+  std::ranges::stable_sort(entries, [](const std::string& a, const std::string& b) {
+    return ToUpperAscii(a) < ToUpperAscii(b);
+  });
   // The end-of-help line is empty on this server; a bare line end stands for it.
   return "The following commands are recognized (* => unimplemented, + => extension).\r\n" +
          HelpListing(entries) + "\r\n";
@@ -125,11 +117,11 @@ std::string HelpListing(const std::vector<std::string>& entries) {
 }
 
 bool HelpVisibility(const TFTPServer& /*server*/, std::string_view command) {
-  return std::ranges::find(kNeverListed, Upper(command)) == kNeverListed.end();
+  return std::ranges::find(kNeverListed, ToUpperAscii(command)) == kNeverListed.end();
 }
 
 std::string UnimplementedText(const TFTPServer& server, std::string_view command) {
-  const std::string word = Upper(command);
+  const std::string word = ToUpperAscii(command);
   for (const UnimplementedLine& entry : kUnimplementedLines) {
     if (entry.command == word)
       return Supplied(server, entry.needs) ? "" : std::string(entry.line);
@@ -146,7 +138,7 @@ void HandleHELP(TCommand& command) {
   const std::string& word = command.Params.front();
   const TCommandHandler* entry = server.CommandHandlers.Find(word);
   if (entry == nullptr || !Listed(server, *entry)) {
-    command.SetReply(502, "Unknown command " + Upper(word) + ".");
+    command.SetReply(502, "Unknown command " + ToUpperAscii(word) + ".");
     return;
   }
   const std::string unimplemented = UnimplementedText(server, entry->Command);

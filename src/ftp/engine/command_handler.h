@@ -53,5 +53,7 @@ class TCommandHandlers {
 
 // ASCII letters compared without regard to case.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// ASCII letters upper-cased; other bytes (UTF-8 included) kept.
+std::string ToUpperAscii(std::string_view text);
 
 }  // namespace quorvane::ftp

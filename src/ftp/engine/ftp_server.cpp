@@ -1,5 +1,6 @@
 #include "ftp/engine/ftp_server.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -8,14 +9,6 @@
 #include "ftp/engine/user_manager.h"
 
 namespace quorvane::ftp {
-
-namespace {
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 TFTPServer::TFTPServer(CommandRegistration register_commands)
     : register_commands_(std::move(register_commands)),
@@ -88,13 +81,11 @@ void TFTPServer::WriteReply(TFTPServerContext& session, TReplyFTP reply) {
 }
 
 TReplyFTP TFTPServer::UnknownCommandReply(std::string_view line) const {
-  std::string shown(line);
-  const std::size_t word_end = std::min(shown.find_first_of(" \t"), shown.size());
-  for (std::size_t i = 0; i < word_end; ++i)
-    shown[i] = AsciiUpper(shown[i]);
+  const std::size_t word_end = std::min(line.find_first_of(" \t"), line.size());
+  std::string shown = ToUpperAscii(line.substr(0, word_end));
   // A mistyped PASS line carries a password; never echo it.
-  if (shown.compare(0, word_end, "PASS") == 0)
-    shown.resize(word_end);
+  if (shown != "PASS")
+    shown += line.substr(word_end);
   TReplyFTP reply;
   reply.SetReply(ReplyUnknownCommand.NumericCode(), "'" + shown + "': command not understood.");
   return reply;
