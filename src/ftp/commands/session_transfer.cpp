@@ -45,9 +45,6 @@ void SessionTransferControl::DenyDataPort() {
 
 DataConnectionSettings DataSettingsOf(const TFTPServer& server) {
   DataConnectionSettings settings;
-  settings.DefaultDataPort = server.DefaultDataPort;
-  settings.PASVBoundPortMin = server.PASVBoundPortMin;
-  settings.PASVBoundPortMax = server.PASVBoundPortMax;
   settings.AcceptWait = server.DataAcceptWait;
   settings.AcceptLimit = server.DataAcceptLimit;
   settings.IdleLimit = server.DataIdleLimit;

@@ -29,7 +29,7 @@ class SessionTransferControl : public TransferControl {
   TFTPServerContext& session_;
 };
 
-// The data-connection settings a server runs with.
+// The data-connection time limits a server runs with.
 DataConnectionSettings DataSettingsOf(const TFTPServer& server);
 
 // Runs the transfer the command has prepared on the session's data channel
