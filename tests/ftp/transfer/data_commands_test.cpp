@@ -66,6 +66,15 @@ TEST_F(DataCommandsTest, PortAndEprtParsingAndRefusals) {
   }
 }
 
+TEST_F(DataCommandsTest, ActiveConnectionThatCannotBeMadeEndsTheSession) {
+  fixture.WriteFile("a.txt", "alpha");
+  EXPECT_EQ(Ask("PORT 127,0,0,1,0,0"), "200 PORT Command successful.");
+  client.SendRaw("RETR a.txt\r\n");
+  EXPECT_EQ(NextReply(), "150 File status okay; about to open data connection.");
+  EXPECT_EQ(NextReply(), "426 Data connection closed abnormally.");
+  EXPECT_TRUE(client.ClosedByServer());
+}
+
 TEST_F(DataCommandsTest, EpsvAllLeavesOnlyEpsv) {
   EXPECT_EQ(Ask("EPSV ALL"), "200  EPSV ALL sent, now only accepting EPSV connections");
   for (const std::string word : {"PORT", "EPRT", "PASV", "P@SW", "SPSV"})
