@@ -17,7 +17,6 @@
 #include "ftp/data/memory_stream.h"
 #include "ftp/data/transfer.h"
 #include "platform/tcp_connect.h"
-#include "platform/tcp_listener.h"
 
 namespace quorvane::ftp {
 namespace {
@@ -133,14 +132,9 @@ TEST(TransferStep, SilentUploaderFailsAfterTheIdleLimitKeepingWhatArrived) {
 }
 
 TEST(TransferStep, ActiveConnectFailureRepliesAndEndsTheSession) {
-  std::uint16_t port;
-  {
-    platform::TcpListener probe("127.0.0.1", 0);
-    port = probe.Port();
-  }  // now nobody listens there
   auto channel = TDataChannel::MakeActive("127.0.0.1", 0, true);
   channel->RemoteHost = "127.0.0.1";
-  channel->RemotePort = port;
+  channel->RemotePort = 0;  // nothing can listen there
   channel->ErrorReply = {426, "Data connection closed abnormally."};
   std::string released = "not released";
   channel->Payload = std::make_unique<RecordingStream>("kept", released);
