@@ -2,9 +2,6 @@
 // commands cannot easily provoke (time limits, broken connections, the poll
 // cadence of listings).
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <deque>
