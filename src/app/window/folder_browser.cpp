@@ -2,38 +2,35 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QListView>
+#include <QListWidget>
 #include <QSplitter>
 #include <QStorageInfo>
-#include <QStringListModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace quorvane {
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+void AddFolder(QListWidget& list, const QString& path, const QString& name, int depth) {
+  auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, &list);
+  item->setData(kPathRole, path);
+}
+
+}  // namespace
 
 FolderBrowser::FolderBrowser(QWidget* parent)
     : QWidget(parent),
       drives_(new QComboBox(this)),
-      folders_(new QTreeView(this)),
-      files_(new QListView(this)),
-      folder_model_(new QFileSystemModel(this)),
-      file_model_(new QStringListModel(this)) {
+      folders_(new QListWidget(this)),
+      files_(new QListWidget(this)) {
   drives_->setObjectName(QStringLiteral("DriveComboBox1"));
   folders_->setObjectName(QStringLiteral("DirectoryListBox1"));
   files_->setObjectName(QStringLiteral("FileListBox1"));
-
   // Mount points can be long paths; they must not widen the narrow column.
   drives_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   drives_->setMinimumContentsLength(4);
-  folder_model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-  folders_->setModel(folder_model_);
-  folders_->setHeaderHidden(true);
-  for (int column = 1; column < folder_model_->columnCount(); ++column) {
-    folders_->hideColumn(column);
-  }
-  files_->setModel(file_model_);
-  files_->setEditTriggers(QListView::NoEditTriggers);
+  folders_->setUniformItemSizes(true);
   files_->setUniformItemSizes(true);
 
   auto* divider = new QSplitter(Qt::Vertical, this);
@@ -46,19 +43,12 @@ FolderBrowser::FolderBrowser(QWidget* parent)
   layout->addWidget(divider, 1);
 
   FillDrives();
-  connect(drives_, &QComboBox::activated, this, [this](int index) {
-    const QString root = drives_->itemText(index);
-    ShowDrive(root);
-    OpenFolder(root);
-  });
-  // The tree fills in the background; keep the open folder in sight as its
-  // parents arrive.
-  connect(folder_model_, &QFileSystemModel::directoryLoaded, this,
-          &FolderBrowser::RevealCurrentFolder);
-  connect(folders_, &QTreeView::activated, this,
-          [this](const QModelIndex& index) { OpenFolder(folder_model_->filePath(index)); });
-  connect(folders_, &QTreeView::clicked, this,
-          [this](const QModelIndex& index) { OpenFolder(folder_model_->filePath(index)); });
+  connect(drives_, &QComboBox::activated, this,
+          [this](int index) { OpenFolder(drives_->itemText(index)); });
+  connect(folders_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { OpenFolder(item->data(kPathRole).toString()); });
+  connect(folders_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { OpenFolder(item->data(kPathRole).toString()); });
 }
 
 void FolderBrowser::FillDrives() {
@@ -73,45 +63,53 @@ void FolderBrowser::FillDrives() {
   drives_->addItems(roots);
 }
 
-void FolderBrowser::ShowDrive(const QString& root) {
+void FolderBrowser::SelectDrive(const QString& root) {
   int index = drives_->findText(root);
   if (index < 0) {
     drives_->addItem(root);
     index = drives_->count() - 1;
   }
   drives_->setCurrentIndex(index);
-  folder_model_->setRootPath(root);
-  folders_->setRootIndex(folder_model_->index(root));
 }
 
 void FolderBrowser::OpenFolder(const QString& path) {
   const QString folder = QDir(path).absolutePath();
-  const QString root = QStorageInfo(folder).rootPath();
-  if (root != drives_->currentText() || folders_->rootIndex() != folder_model_->index(root)) {
-    ShowDrive(root.isEmpty() ? QDir::rootPath() : root);
+  QString root = QStorageInfo(folder).rootPath();
+  if (root.isEmpty()) {
+    root = QDir::rootPath();
   }
-  folders_->setCurrentIndex(folder_model_->index(folder));
+  SelectDrive(root);
   current_folder_ = folder;
-  RevealCurrentFolder();
+  ListFolders(root, folder);
   ListFiles(folder);
 }
 
-void FolderBrowser::RevealCurrentFolder() {
-  const QModelIndex index = folders_->currentIndex();
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
-    folders_->expand(parent);
+// The drive's root, each folder down to the open one (selected), then the
+// open folder's sub-folders one level deeper.
+void FolderBrowser::ListFolders(const QString& root, const QString& folder) {
+  folders_->clear();
+  QString path = root;
+  AddFolder(*folders_, path, root, 0);
+  int depth = 0;
+  const QString below_root = QDir(root).relativeFilePath(folder);
+  if (below_root != QLatin1String(".")) {
+    for (const QString& name : below_root.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+      path = QDir(path).filePath(name);
+      AddFolder(*folders_, path, name, ++depth);
+    }
   }
-  folders_->scrollTo(index, QTreeView::PositionAtCenter);
+  folders_->setCurrentRow(depth);
+  const QDir open(folder);
+  for (const QString& name :
+       open.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+    AddFolder(*folders_, open.filePath(name), name, depth + 1);
+  }
+  folders_->scrollToItem(folders_->currentItem());
 }
 
-void FolderBrowser::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  RevealCurrentFolder();
-}
-
-void FolderBrowser::ListFiles(const QString& path) {
-  file_model_->setStringList(
-      QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
+void FolderBrowser::ListFiles(const QString& folder) {
+  files_->clear();
+  files_->addItems(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
 }
 
 }  // namespace quorvane

@@ -5,14 +5,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLabel>
-#include <QListView>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTreeView>
 
 #include "app/window/folder_browser.h"
 #include "app/window/log_list_view.h"
@@ -88,6 +85,15 @@ TEST(MainWindowLayout, DesignedCaptionSizesColoursAndFont) {
   EXPECT_EQ(controls.Panel3->palette().color(QPalette::Window), QColor(255, 0, 0));
 }
 
+// The names a list shows, without the indentation of the folder list.
+QStringList Names(const QListWidget& list) {
+  QStringList names;
+  for (int row = 0; row < list.count(); ++row) {
+    names.append(list.item(row)->text().trimmed());
+  }
+  return names;
+}
+
 TEST(FolderBrowser, ListsTheOpenedFolderWithoutChangingTheCurrentDirectory) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("FTPInput/sub")));
@@ -98,37 +104,31 @@ TEST(FolderBrowser, ListsTheOpenedFolderWithoutChangingTheCurrentDirectory) {
   }
   const QString before = QDir::currentPath();
   FolderBrowser browser;
-  auto* files = browser.findChild<QListView*>(QStringLiteral("FileListBox1"));
+  auto* folders = browser.findChild<QListWidget*>(QStringLiteral("DirectoryListBox1"));
+  auto* files = browser.findChild<QListWidget*>(QStringLiteral("FileListBox1"));
+  ASSERT_NE(folders, nullptr);
   ASSERT_NE(files, nullptr);
-  const auto listed = [&] {
-    QStringList names;
-    for (int row = 0; row < files->model()->rowCount(); ++row) {
-      names.append(files->model()->index(row, 0).data().toString());
-    }
-    return names;
+  const auto click = [&](const QString& name) {
+    const QList<QListWidgetItem*> found = folders->findItems(name, Qt::MatchEndsWith);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    emit folders->itemClicked(found[0]);
   };
 
-  // Opened before it is shown, as start-up does.
   browser.OpenFolder(dir.filePath(QStringLiteral("FTPInput")));
-  browser.resize(160, 400);
-  browser.show();
-  EXPECT_EQ(listed(), (QStringList{QStringLiteral(".hidden"), QStringLiteral("A")}));
   EXPECT_EQ(browser.CurrentFolder(), dir.filePath(QStringLiteral("FTPInput")));
-  // The tree shows the opened folder, its parents unfolded.
-  auto* folders = browser.findChild<QTreeView*>(QStringLiteral("DirectoryListBox1"));
-  ASSERT_NE(folders, nullptr);
-  const auto* model = static_cast<const QFileSystemModel*>(folders->model());
-  EXPECT_EQ(model->filePath(folders->currentIndex()), dir.filePath(QStringLiteral("FTPInput")));
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return folders->viewport()->rect().intersects(folders->visualRect(folders->currentIndex()));
-      },
-      5000));
+  EXPECT_EQ(Names(*files), (QStringList{QStringLiteral(".hidden"), QStringLiteral("A")}));
+  // Its parents down to it, selected, then its sub-folder.
+  EXPECT_EQ(
+      Names(*folders).mid(Names(*folders).size() - 3),
+      (QStringList{QDir(dir.path()).dirName(), QStringLiteral("FTPInput"), QStringLiteral("sub")}));
+  EXPECT_EQ(folders->currentItem()->text().trimmed(), QStringLiteral("FTPInput"));
 
-  // The operator clicks another folder in the tree.
-  emit folders->clicked(model->index(dir.filePath(QStringLiteral("elsewhere"))));
-  EXPECT_EQ(listed(), QStringList{QStringLiteral("B")});
+  // The operator goes up one folder and into another.
+  click(QDir(dir.path()).dirName());
+  EXPECT_EQ(Names(*files), QStringList{});
+  click(QStringLiteral("elsewhere"));
   EXPECT_EQ(browser.CurrentFolder(), dir.filePath(QStringLiteral("elsewhere")));
+  EXPECT_EQ(Names(*files), QStringList{QStringLiteral("B")});
   EXPECT_EQ(QDir::currentPath(), before);
 }
 

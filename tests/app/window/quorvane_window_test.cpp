@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,6 +121,9 @@ TEST_F(WindowTest, StartUpShowsTheScanTheUploadFolderAndTheTrayIcon) {
   EXPECT_EQ(messages,
             (QStringList{QStringLiteral("加入Queue : A"), QStringLiteral("加入Queue : B")}));
   EXPECT_EQ(Controls().folder_browser->CurrentFolder(), base_.filePath(QStringLiteral("FTPInput")));
+  auto* folders = window.findChild<QListWidget*>(QStringLiteral("DirectoryListBox1"));
+  ASSERT_NE(folders, nullptr);
+  EXPECT_EQ(folders->currentItem()->text().trimmed(), QStringLiteral("FTPInput"));
   EXPECT_TRUE(window.Tray().TrayIconShown());
   EXPECT_EQ(window.Tray().icon().toolTip(), QStringLiteral("my icon"));
   EXPECT_EQ(Menu(), (MenuState{true, false, kRed}));
