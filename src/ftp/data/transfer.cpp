@@ -13,8 +13,9 @@ namespace {
 constexpr const char* kForeignPeerText =
     "Data port can only be used by the same IP address used by the control connection.";
 
-// Uploads are read in pieces this large.
-constexpr std::size_t kReceiveBuffer = 256 * 1024;
+// Uploads are read in pieces this large: small enough that a piece is still
+// in the CPU cache when it is copied on into the stream.
+constexpr std::size_t kReceiveBuffer = 64 * 1024;
 
 enum class OpenResult { kOpen, kRefused };
 
