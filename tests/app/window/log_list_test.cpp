@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 
@@ -51,6 +52,14 @@ TEST_F(LogListTest, ModelShowsLinesInOrderAndClears) {
 
   model_.Clear();
   EXPECT_EQ(model_.rowCount(), 0);
+}
+
+TEST_F(LogListTest, LongLinesScrollSidewaysInsteadOfBeingCut) {
+  model_.AppendLine(QStringLiteral("short"));
+  const QString long_line = QStringLiteral("192.168.1.5 Sto   :") + QString(300, QChar(0x6A94));
+  model_.AppendLine(long_line);
+  EXPECT_GE(view_.header()->sectionSize(0), view_.fontMetrics().horizontalAdvance(long_line));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view_.horizontalScrollBar()->maximum() > 0; }, 5000));
 }
 
 TEST_F(LogListTest, FollowsTheNewestLine) {
