@@ -35,18 +35,10 @@ std::string OwnProtocolSuffix(const TFTPServerContext& session) {
   return ControlIsIPv6(session) ? " (2)" : " (1)";
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
-
 // A decimal integer, blanks around it allowed; std::invalid_argument with the
 // conversion error text otherwise.
 long long ParseInteger(std::string_view piece) {
-  const std::string_view text = Trim(piece);
+  const std::string_view text = TrimBlanks(piece);
   long long value = 0;
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -235,7 +227,7 @@ void HandleEPSV(TCommand& command) {
   if (!BeginSetup(command))
     return;
   TFTPServerContext& session = command.Context;
-  const std::string parameter(Trim(command.UnparsedParams));
+  const std::string parameter(TrimBlanks(command.UnparsedParams));
   bool want_ipv6 = ControlIsIPv6(session);
   if (EqualsIgnoringCase(parameter, "ALL")) {
     session.EPSVAll = true;

@@ -22,17 +22,9 @@ char SingleLetter(const TCommand& command) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(parameter[0])));
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
-
 // A signed 32-bit integer, blanks trimmed; 0 when the text is not one.
 std::int32_t Int32OrZero(std::string_view text) {
-  text = Trim(text);
+  text = TrimBlanks(text);
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
   std::int32_t value = 0;

@@ -1,5 +1,7 @@
 #include "ftp/engine/command.h"
 
+#include <cctype>
+
 #include "ftp/engine/ftp_server.h"
 #include "ftp/engine/server_context.h"
 
@@ -22,6 +24,14 @@ TFTPServer& TCommand::Server() const {
 
 void TCommand::SendReply() {
   Server().SendReply(*this);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
 }
 
 std::vector<std::string> SplitParams(std::string_view params, char delimiter) {

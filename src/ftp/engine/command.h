@@ -43,6 +43,9 @@ class TCommand {
 // Splits a parameter string at every `delimiter`, dropping empty pieces.
 std::vector<std::string> SplitParams(std::string_view params, char delimiter);
 
+// `text` without the white space around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // True when the session is logged in; otherwise sets the reply to
 // 530 "Not logged in." and returns false.
 bool RequireLogin(TCommand& command);
