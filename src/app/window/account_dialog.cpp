@@ -9,9 +9,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "accounts/account.h"
 #include "accounts/account_rules.h"
 #include "app/window/account_table_model.h"
 #include "app/window/message_boxes.h"
+#include "platform/text_width.h"
 
 namespace quorvane {
 namespace {
@@ -106,14 +108,16 @@ void TAcct::AddOrUpdateAccount() {
       return;
     }
     std::vector<accounts::Account> rows = store_->Accounts();
-    const auto changed = change == accounts::AccountChange::kAdded
-                             ? std::optional<accounts::Account>(rows.back())
-                             : accounts::FindAccount(rows, user_name);
+    const auto changed =
+        change == accounts::AccountChange::kAdded
+            ? std::optional<accounts::Account>(rows.back())
+            : accounts::FindAccount(rows,
+                                    platform::CutToBig5Width(user_name, accounts::kUserNameWidth));
     model_->SetAccounts(std::move(rows));
     if (changed) {
       grid_->selectRow(model_->RowOf(changed->Id));
     }
-  } catch (const accounts::AccountStoreError& error) {
+  } catch (const std::exception& error) {  // the store's errors, and a hash that ran out of memory
     boxes_.Error(this, QString::fromUtf8(error.what()));
   }
 }

@@ -107,6 +107,22 @@ TEST_F(AccountDialogTest, UpdateKeepsTheStoredSpelling) {
   EXPECT_FALSE(accounts::VerifyPassword(rows[0].Password, "old"));
 }
 
+TEST_F(AccountDialogTest, UpdatingAnOverlongNameSelectsTheStoredRow) {
+  const QString overlong = QStringLiteral("abcdefghijklmnopqrstuvwxyz");  // stored as its first 20
+  Type(QStringLiteral("bob"), QStringLiteral("pw"), QStringLiteral("中階管理員"));
+  PressAdd();
+  Type(overlong, QStringLiteral("old"), QStringLiteral("中階管理員"));
+  PressAdd();
+  Select(0);
+
+  Type(overlong, QStringLiteral("new"), QStringLiteral("高階管理員"));
+  PressAdd();
+
+  EXPECT_EQ(Grid(), (QStringList{QStringLiteral("bob|中階管理員"),
+                                 QStringLiteral("abcdefghijklmnopqrst|高階管理員")}));
+  EXPECT_EQ(Child<QTableView>("DBGrid1")->selectionModel()->selectedRows().value(0).row(), 1);
+}
+
 TEST_F(AccountDialogTest, AnEmptyFieldDoesNothing) {
   struct Case {
     const char* user;
