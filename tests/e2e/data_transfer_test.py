@@ -13,6 +13,8 @@ import sys
 import tempfile
 import unittest
 
+from test_server_process import TestServerProcess
+
 SERVER = None
 USER, PASSWORD = "alice", "secret"
 
@@ -22,23 +24,17 @@ TEXT = "報表 line one\r\nline two\nline three\r\n".encode("utf-8") * 500
 
 
 class ServedFolderServer:
-    """The test server serving a temporary folder; closing its stdin stops it."""
+    """The test server serving a temporary folder."""
 
     def __enter__(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = self.folder.name
-        self.process = subprocess.Popen([SERVER, self.root], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        first = self.process.stdout.readline().split()
-        if len(first) != 2 or first[0] != "PORT":
-            raise RuntimeError(f"test server did not start: {first}")
-        self.port = int(first[1])
+        self.server = TestServerProcess(SERVER, self.root).__enter__()
+        self.port = self.server.port
         return self
 
     def __exit__(self, *exc):
-        self.process.stdin.close()
-        self.process.wait(timeout=10)
-        self.process.stdout.close()
+        self.server.__exit__(*exc)
         self.folder.cleanup()
 
     def path(self, name):

@@ -4,33 +4,17 @@
 Usage: ftplib_control_test.py <test_ftp_server executable>
 """
 import ftplib
-import subprocess
 import sys
 import unittest
+
+from test_server_process import TestServerProcess
 
 SERVER = None
 
 
-class TestServerProcess:
-    """Runs the test server until the test ends (closing its stdin stops it)."""
-
-    def __enter__(self):
-        self.process = subprocess.Popen([SERVER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-        first = self.process.stdout.readline().split()
-        if len(first) != 2 or first[0] != "PORT":
-            raise RuntimeError(f"test server did not start: {first}")
-        self.port = int(first[1])
-        return self
-
-    def __exit__(self, *exc):
-        self.process.stdin.close()
-        self.process.wait(timeout=10)
-
-
 class ControlChannel(unittest.TestCase):
     def test_session_with_ftplib(self):
-        with TestServerProcess() as server:
+        with TestServerProcess(SERVER) as server:
             ftp = ftplib.FTP()
             ftp.connect("127.0.0.1", server.port, timeout=10)
             self.assertEqual(ftp.getwelcome(), "220 Quorvane FTP Server ready.")
