@@ -86,8 +86,15 @@ void Deny(TCommand& command, int code, const std::string& text) {
   command.SetReply(code, text);
 }
 
+// The last step of PORT and EPRT: refuses an address other than the client's
+// when the security options ask for that, else sets up the active channel.
 void PrepareActive(TCommand& command, const std::string& address, long long port) {
   TFTPServerContext& session = command.Context;
+  if (session.SecurityOptions.RequirePORTFromSameIP &&
+      address != session.Connection.PeerAddress()) {
+    Deny(command, 504, kSameAddressText);
+    return;
+  }
   session.PassiveMode = false;
   CreateDataChannel(session, false);
   session.DataChannel->RemoteHost = address;
@@ -150,11 +157,6 @@ void HandlePORT(TCommand& command) {
     Deny(command, 504, kReservedPortText);
     return;
   }
-  if (session.SecurityOptions.RequirePORTFromSameIP &&
-      address != session.Connection.PeerAddress()) {
-    Deny(command, 504, kSameAddressText);
-    return;
-  }
   PrepareActive(command, address, port);
 }
 
@@ -197,11 +199,6 @@ void HandleEPRT(TCommand& command) {
   }
   if (address.empty()) {
     Deny(command, 500, "Invalid IP Address");
-    return;
-  }
-  if (session.SecurityOptions.RequirePORTFromSameIP &&
-      address != session.Connection.PeerAddress()) {
-    Deny(command, 504, kSameAddressText);
     return;
   }
   PrepareActive(command, address, port);
